@@ -1,8 +1,11 @@
 // How soon a substitute tone program sounds once it is started: from the
 // start of the process to its first sample that is not silence at the sound
 // server's sink, beside paplay started the same way with a tone at the
-// sink's rate. Run it with a sound server (tests/sound-server.sh) from the
-// build's bin folder, where the tone programs lie.
+// sink's rate; and, as the tone-file player uses them, how long each sounds
+// when it is ended 501 or 251 ms after its start (a start that sounds late
+// is heard short), beside paplay ended the same way. Run it with a sound
+// server (tests/sound-server.sh) from the build's bin folder, where the tone
+// programs lie.
 //   tone_program_start_bench [trials]
 #include "SinkRecording.h"
 #include "ToneRequest.h"
@@ -53,6 +56,25 @@ double startToSound(SinkRecorder& recorder, const QString& program, const QStrin
     return heard && tone.found() ? msOf(tone.onset) : -1;
 }
 
+// Milliseconds the program sounds at the sink when it is ended endAfterMs
+// after its start; negative when it made no sound.
+double lengthWhenEnded(SinkRecorder& recorder, const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment, int endAfterMs) {
+    recorder.keepRecording(300);
+    recorder.drain();
+    const qint64 started = recorder.position();
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(program, arguments);
+    recorder.keepRecording(endAfterMs);
+    child.kill();
+    child.waitForFinished(2000);
+    recorder.keepRecording(300);
+    const ToneSpan tone = findTone(recorder.samples(started), kSoundThreshold);
+    recorder.drain();
+    return tone.found() ? tone.ms() : -1;
+}
+
 void row(const char* what, const std::vector<double>& values, int trials) {
     const Summary s = summary(values);
     std::printf("%-28s median %6.1f ms   range %6.1f to %6.1f ms   (%zu of %d trials heard)\n", what, s.median,
@@ -91,5 +113,19 @@ int main(int argc, char** argv) {
     row("sound32.dll", sound32, trials);
     row("SOUND16.DLL", sound16, trials);
     row("paplay", paplay, trials);
+    for (const int endAfterMs : {501, 251}) {
+        std::vector<double> ours, peer;
+        for (int trial = 0; trial < trials; ++trial) {
+            if (const double ms = lengthWhenEnded(recorder, folder + "/sound32.dll", {}, environment, endAfterMs); ms >= 0)
+                ours.push_back(ms);
+            if (const double ms = lengthWhenEnded(recorder, "paplay", {wav}, environment, endAfterMs); ms >= 0)
+                peer.push_back(ms);
+        }
+        std::printf("sounding when ended %d ms after the start:\n", endAfterMs);
+        row("sound32.dll", ours, trials);
+        row("paplay", peer, trials);
+        if (!ours.empty() && !peer.empty())
+            std::printf("%-28s %.3f\n", "ratio of medians", summary(ours).median / summary(peer).median);
+    }
     return 0;
 }

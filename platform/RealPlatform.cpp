@@ -32,7 +32,7 @@ namespace tonara {
 // termination request at once; window events wait for the loops that run them.
 void RealPlatform::delay(int ms) {
     if (ms <= 0) return;
-    AudioOutput::instance().programWaits();
+    AudioOutput::instance().programWaits(ms);
     sleepServingTermination(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
@@ -52,7 +52,7 @@ void RealPlatform::processEvents() {
 void RealPlatform::serveEvents(int ms, const std::function<bool()>& done) {
     if (ms <= 0) return;
     if (!QCoreApplication::instance()) return delay(ms);
-    AudioOutput::instance().programWaits();
+    AudioOutput::instance().programWaits(ms);
     // The timer's own event wakes the wait when nothing else comes.
     bool over = false;
     QTimer timer;

@@ -27,13 +27,16 @@ constexpr int kFollowMs = 800;
 
 // Frames after the end of the tone at which the next one starts (0: at the
 // gap), or -1: it follows nothing and starts at once. sinceToldMs: from being
-// told to the request; programWaited: the program paused on purpose (a delay,
-// an event wait) in between. A program that did not pause meant no silence,
-// however late a busy machine let it ask.
-constexpr std::int64_t followingFrames(std::int64_t sinceToldMs, bool programWaited, int rate) {
+// told to the request; waitedMs: how long the program asked to pause (its
+// delays, its event waits) in between. The distance is the pause it asked
+// for, not the time that passed: a machine that let it wake late, or ask
+// late after no pause at all, meant no longer silence. A wait that an event
+// ended early counts only what passed.
+constexpr std::int64_t followingFrames(std::int64_t sinceToldMs, std::int64_t waitedMs, int rate) {
     if (sinceToldMs > kFollowMs) return -1;
-    if (sinceToldMs <= kChainMs || !programWaited) return 0;
-    return sinceToldMs * rate / 1000;
+    const std::int64_t distanceMs = waitedMs < sinceToldMs ? waitedMs : sinceToldMs;
+    if (distanceMs <= kChainMs) return 0;
+    return distanceMs * rate / 1000;
 }
 
 } // namespace tonara

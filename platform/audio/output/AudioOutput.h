@@ -44,9 +44,9 @@ public:
     // Nothing when no timed tone is known. stopMayCutIt: the program serves
     // a Stop while it waits, which must find the tone still its own to stop.
     virtual std::optional<int> msUntilTimedToneEnds(bool stopMayCutIt) = 0;
-    // The program pauses on purpose (a delay, an event wait): what it asks
-    // for next after a timed tone keeps that distance (TimedFollow.h).
-    virtual void programWaits() = 0;
+    // The program pauses on purpose for ms (a delay, an event wait): what it
+    // asks for next after a timed tone keeps that distance (TimedFollow.h).
+    virtual void programWaits(int ms) = 0;
     virtual std::unique_ptr<ToneStream> openToneStream(const QString& wavPath) = 0;
     // A stream of a sound already in memory, at any rate.
     virtual std::unique_ptr<ToneStream> openToneStream(std::shared_ptr<const PcmSound> sound) = 0;

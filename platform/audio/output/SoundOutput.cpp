@@ -147,7 +147,7 @@ public:
         if (awaited_ != lastTimed_) {
             awaited_ = lastTimed_;
             awaitedAt_ = Clock::now();
-            waitedSinceTold_ = false;
+            waitedSinceToldMs_ = 0;
         }
         return 0;
     }
@@ -225,10 +225,10 @@ public:
         if (awaited_ == 0) return -1;
         awaited_ = 0;
         const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - awaitedAt_).count();
-        return followingFrames(since, waitedSinceTold_, engine_->rate());
+        return followingFrames(since, waitedSinceToldMs_, engine_->rate());
     }
 
-    void programWaits() override { waitedSinceTold_ = true; }
+    void programWaits(int ms) override { waitedSinceToldMs_ += std::max(ms, 0); }
 
 private:
     std::int64_t framesOf(int ms) const { return std::int64_t(ms) * engine_->rate() / 1000; }
@@ -292,7 +292,7 @@ private:
     std::uint64_t lastTimed_ = 0; // the engine's number of the timed tone asked for last
     std::uint64_t awaited_ = 0;   // the timed tone the program was told has ended, until the next play
     Clock::time_point awaitedAt_;
-    bool waitedSinceTold_ = false; // the program has paused on purpose since awaitedAt_
+    std::int64_t waitedSinceToldMs_ = 0; // the pauses the program asked for since awaitedAt_
     std::shared_ptr<const PcmSound> beep_;
     int beepPitch_ = 0;
 };
