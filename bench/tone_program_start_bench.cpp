@@ -35,44 +35,52 @@ Summary summary(std::vector<double> values) {
     return {values[values.size() / 2], values.front(), values.back()};
 }
 
-// Milliseconds from the start of the program to its first sound at the
-// sink; negative when it made none within a second.
-double startToSound(SinkRecorder& recorder, const QString& program, const QStringList& arguments,
-                    const QProcessEnvironment& environment) {
+struct Run {
+    bool heard = false;
+    ToneSpan tone; // in what the sink played from the program's start on
+};
+
+// Starts the program after a quiet spell, lets sounding() record until it is
+// to end (and say whether it was heard), ends it and finds its tone.
+template <class Sounding>
+Run recordedRun(SinkRecorder& recorder, const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment, Sounding sounding) {
     recorder.keepRecording(300);
     recorder.drain();
     const qint64 started = recorder.position();
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(program, arguments);
-    const bool heard = recorder.waitForSound(kSoundThreshold, 1000);
-    recorder.keepRecording(50);
+    const bool heard = sounding();
     child.kill();
     child.waitForFinished(2000);
     recorder.keepRecording(300);
-    const std::vector<std::int16_t> got = recorder.samples(started);
+    const ToneSpan tone = findTone(recorder.samples(started), kSoundThreshold);
     recorder.drain();
-    const ToneSpan tone = findTone(got, kSoundThreshold);
-    return heard && tone.found() ? msOf(tone.onset) : -1;
+    return {heard, tone};
+}
+
+// Milliseconds from the start of the program to its first sound at the
+// sink; negative when it made none within a second.
+double startToSound(SinkRecorder& recorder, const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& environment) {
+    const Run run = recordedRun(recorder, program, arguments, environment, [&] {
+        const bool heard = recorder.waitForSound(kSoundThreshold, 1000);
+        recorder.keepRecording(50);
+        return heard;
+    });
+    return run.heard && run.tone.found() ? msOf(run.tone.onset) : -1;
 }
 
 // Milliseconds the program sounds at the sink when it is ended endAfterMs
 // after its start; negative when it made no sound.
 double lengthWhenEnded(SinkRecorder& recorder, const QString& program, const QStringList& arguments,
                        const QProcessEnvironment& environment, int endAfterMs) {
-    recorder.keepRecording(300);
-    recorder.drain();
-    const qint64 started = recorder.position();
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(program, arguments);
-    recorder.keepRecording(endAfterMs);
-    child.kill();
-    child.waitForFinished(2000);
-    recorder.keepRecording(300);
-    const ToneSpan tone = findTone(recorder.samples(started), kSoundThreshold);
-    recorder.drain();
-    return tone.found() ? tone.ms() : -1;
+    const Run run = recordedRun(recorder, program, arguments, environment, [&] {
+        recorder.keepRecording(endAfterMs);
+        return true;
+    });
+    return run.tone.found() ? run.tone.ms() : -1;
 }
 
 void row(const char* what, const std::vector<double>& values, int trials) {
