@@ -4,6 +4,7 @@
 // asks for next either follows that tone at the back-end's gap or keeps the
 // distance the program itself waited.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tonara {
@@ -34,7 +35,7 @@ constexpr int kFollowMs = 800;
 // ended early counts only what passed.
 constexpr std::int64_t followingFrames(std::int64_t sinceToldMs, std::int64_t waitedMs, int rate) {
     if (sinceToldMs > kFollowMs) return -1;
-    const std::int64_t distanceMs = waitedMs < sinceToldMs ? waitedMs : sinceToldMs;
+    const std::int64_t distanceMs = std::min(waitedMs, sinceToldMs);
     if (distanceMs <= kChainMs) return 0;
     return distanceMs * rate / 1000;
 }
